@@ -25,13 +25,14 @@ class FilterProxy {
   FilterProxy(const FilterProxy&) = delete;
   FilterProxy& operator=(const FilterProxy&) = delete;
 
-  // socks5://USER:PASSWORD@127.0.0.1:PORT; empty if no socket can be had. The password, which changes with
-  // each object, keeps other users of the machine out.
+  // socks5://USER:PASSWORD@127.0.0.1:PORT; empty if no socket or thread can be had. Connections of other
+  // users are closed unread; the password, which changes with each object, keeps out what else runs as this
+  // one.
   [[nodiscard]] const std::string& address() const { return address_; }
 
   // The origin of the page that is loaded from now on; none: no page's. It is connected to wherever it is,
   // and from its first connection on only at the address of that one, so that its name can't be given to
-  // another.
+  // another. Connections made side by side count on one answer of the resolver.
   void setOrigin(std::optional<Endpoint> origin);
 
  private:
