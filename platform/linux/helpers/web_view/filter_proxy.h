@@ -11,13 +11,13 @@
 
 namespace helpers {
 
-// The one way from a web engine to the network: a SOCKS5 proxy on loopback that resolves each name itself and
-// connects only where passageTo() lets a page connect. Works on threads of its own. Connections that are open
-// when this object goes away last until one of their ends or the process ends.
+// The web engine's only access to the network: a SOCKS5 proxy on the loopback interface that resolves names
+// itself and connects only where passageTo() permits. Runs on its own threads. Connections that are open at
+// the destruction of this object last until one end closes or the process ends.
 class FilterProxy {
  public:
-  // Returns a connection to the endpoint through the user's own proxy: none where it is to be reached
-  // directly, an invalid descriptor if the proxy can't be reached or refuses. Called on any thread.
+  // Returns a connection to the endpoint through the user's own proxy; nullopt if the endpoint is to be
+  // reached directly; an invalid descriptor if the proxy cannot be reached or refuses. Called on any thread.
   using UsersProxy = std::function<std::optional<platform::FileDescriptor>(const Endpoint&)>;
 
   explicit FilterProxy(UsersProxy usersProxy = {});
@@ -25,14 +25,14 @@ class FilterProxy {
   FilterProxy(const FilterProxy&) = delete;
   FilterProxy& operator=(const FilterProxy&) = delete;
 
-  // socks5://USER:PASSWORD@127.0.0.1:PORT; empty if no socket or thread can be had. Connections of other
-  // users are closed unread; the password, which changes with each object, keeps out what else runs as this
-  // one.
+  // Returns socks5://USER:PASSWORD@127.0.0.1:PORT; empty if no socket or thread is available. Closes
+  // connections of other users without reading from them. The random password, new for each object, excludes
+  // other programs of this user.
   [[nodiscard]] const std::string& address() const { return address_; }
 
-  // The origin of the page that is loaded from now on; none: no page's. It is connected to wherever it is,
-  // and from its first connection on only at the address of that one, so that its name can't be given to
-  // another. Connections made side by side count on one answer of the resolver.
+  // Sets the origin of the page to be loaded; nullopt for none. Connections to the origin may go to any
+  // address, but only to the one of the first established connection from then on, as protection against DNS
+  // rebinding. Parallel first connections use the same answer of the resolver. Thread-safe.
   void setOrigin(std::optional<Endpoint> origin);
 
  private:
